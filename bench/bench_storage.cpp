@@ -140,10 +140,13 @@ void importDatabase(benchmark::State &state) {
     double importMs = 0;
     double exportMs = 0;
     for (auto _ : state) {
+        // Each writes a new file: what replacing the last iteration's would
+        // cost (the old file's pages let go) is no part of either.
+        QFile::remove(exported);
+        QFile::remove(folder.databaseFile());
         const auto t0 = Clock::now();
         spreadsheet::exportArchive(spreadsheet::databaseSheet, source, exported);
         const auto t1 = Clock::now();
-        QFile::remove(folder.databaseFile());
         import::Plan plan(spreadsheet::databaseSheet, folder);
         plan.setFirstRow(import::firstRowOf(exported));
         import::Counts counts;

@@ -40,16 +40,73 @@ bool isYes(QStringView value) {
     return v == u"sì" || v == u"si" || v == u"1" || v == u"true" || v == u"x";
 }
 
-// A whole pass over the data rows of `path`.
+// A row's cells for Plan::fill, as text.
+class TextCells {
+  public:
+    explicit TextCells(const QStringList &cells) : m_cells(cells) {}
+    qsizetype size() const { return m_cells.size(); }
+    QStringView text(qsizetype i) const { return m_cells[i]; }
+    // Stores a cell into a field; false when it is blank.
+    bool store(qsizetype i, Record &record, int field, Stored &stored) const {
+        const QStringView value = text::trimmedView(m_cells[i]);
+        storeValue(record, field, value, stored);
+        return !value.isEmpty();
+    }
+
+  private:
+    const QStringList &m_cells;
+};
+
+// A row's cells for Plan::fill, as the file's bytes: a cell whose text is its
+// bytes read as Windows-1252 is stored as it stands (the same bytes the
+// round trip through text would store), any other through its text.
+class RawCells {
+  public:
+    RawCells(const RawRow &row, const TableReader &reader) : m_row(row), m_reader(reader) {}
+    qsizetype size() const { return m_row.size(); }
+    QStringView text(qsizetype i) const {
+        m_reader.textInto(m_row.cell(i), m_text);
+        return m_text;
+    }
+    bool store(qsizetype i, Record &record, int field, Stored &stored) const {
+        const QByteArrayView cell = m_row.cell(i);
+        if (!m_reader.isPlain1252(cell)) {
+            const QStringView value = text::trimmedView(text(i));
+            storeValue(record, field, value, stored);
+            return !value.isEmpty();
+        }
+        const QByteArrayView value = text::trimmed(cell);
+        const FieldSlot &slot = record.layout().fields[field];
+        if (value.size() > slot.capacity)
+            ++stored.cut;
+        shorttext::storeBytes(record.data() + slot.offset, slot.capacity, value);
+        return !value.isEmpty();
+    }
+
+  private:
+    const RawRow &m_row;
+    const TableReader &m_reader;
+    mutable QString m_text;
+};
+
+// A whole pass over the data rows of `path`. Each row is given to `each` as
+// a function that fills a record from it (Plan::fill), and the reader. A
+// reader that keeps the file's bytes gives its rows as they stand.
 template <class Each>
 bool eachRow(const QString &path, const Plan &plan, const Progress &progress, Each each) {
     const std::unique_ptr<TableReader> reader = openTable(path);
     QStringList cells;
-    if (plan.hasHeader() && !reader->next(cells))
+    RawRow raw;
+    const bool bytes = reader->keepsBytes();
+    const auto next = [&] { return bytes ? reader->nextRaw(raw) : reader->next(cells); };
+    const auto fill = [&](Record &record, Counts &counts) {
+        return bytes ? plan.fill(raw, *reader, record, counts) : plan.fill(cells, record, counts);
+    };
+    if (plan.hasHeader() && !next())
         return true;
     qint64 row = 0;
-    while (reader->next(cells)) {
-        if (!each(cells, *reader))
+    while (next()) {
+        if (!each(fill, *reader))
             return true;
         if (progress && ++row % 256 == 0 && !progress(reader->position(), reader->size()))
             return false;
@@ -256,6 +313,16 @@ void Plan::setTarget(int column, int target) {
 }
 
 bool Plan::fill(const QStringList &cells, Record &record, Counts &counts) const {
+    return fillFrom(TextCells(cells), record, counts);
+}
+
+bool Plan::fill(const RawRow &row, const TableReader &reader, Record &record,
+                Counts &counts) const {
+    return fillFrom(RawCells(row, reader), record, counts);
+}
+
+template <class Cells>
+bool Plan::fillFrom(const Cells &cells, Record &record, Counts &counts) const {
     record.clear();
     bool any = false;
     Stored stored;
@@ -267,7 +334,11 @@ bool Plan::fill(const QStringList &cells, Record &record, Counts &counts) const 
         if (index < 0 || qsizetype(column) >= cells.size())
             continue;
         const Target &t = m_targets[size_t(index)];
-        const QStringView value = text::trimmedView(cells[qsizetype(column)]);
+        if (!t.flag && !m_split[column]) {
+            any = cells.store(qsizetype(column), record, t.field, stored) || any;
+            continue;
+        }
+        const QStringView value = text::trimmedView(cells.text(qsizetype(column)));
         any = any || !value.isEmpty();
         if (t.flag) {
             record.setYesNo(t.field, isYes(value));
@@ -341,8 +412,8 @@ QList<QStringList> preview(const QString &path, const Plan &plan, int count) {
     Record record(*plan.sheet().layout);
     Counts counts;
     QList<QStringList> rows;
-    eachRow(path, plan, {}, [&](const QStringList &cells, const TableReader &) {
-        if (!plan.fill(cells, record, counts))
+    eachRow(path, plan, {}, [&](const auto &fill, const TableReader &) {
+        if (!fill(record, counts))
             return true;
         QStringList row;
         for (int t : shown) {
@@ -406,8 +477,8 @@ bool survey(const QString &path, const Plan &plan, Counts &counts, const Progres
             const KnownCards &known) {
     counts = {};
     Record record(*plan.sheet().layout);
-    return eachRow(path, plan, progress, [&](const QStringList &cells, const TableReader &reader) {
-        if (!plan.fill(cells, record, counts))
+    return eachRow(path, plan, progress, [&](const auto &fill, const TableReader &reader) {
+        if (!fill(record, counts))
             return true;
         counts.droppedValues += reader.droppedInRow();
         if (known.contains(record))
@@ -422,9 +493,9 @@ bool append(const QString &path, const Plan &plan, const AppFolder &folder, Coun
     const RecordLayout &layout = *plan.sheet().layout;
     RecordAppend target(layout, folder.file(QString::fromLatin1(layout.fileName)));
     Record record(layout);
-    const bool finished = eachRow(path, plan, progress, [&](const QStringList &cells,
+    const bool finished = eachRow(path, plan, progress, [&](const auto &fill,
                                                             const TableReader &reader) {
-        if (!plan.fill(cells, record, counts))
+        if (!fill(record, counts))
             return true;
         counts.droppedValues += reader.droppedInRow();
         if (skip.contains(record)) {

@@ -106,8 +106,12 @@ class Plan {
     // blank row and for a row without the required field, each counted.
     // Adds what was cut or replaced to `counts`.
     bool fill(const QStringList &cells, Record &record, Counts &counts) const;
+    // The same for a row as `reader` read it from the file.
+    bool fill(const RawRow &row, const TableReader &reader, Record &record,
+              Counts &counts) const;
 
   private:
+    template <class Cells> bool fillFrom(const Cells &cells, Record &record, Counts &counts) const;
     void mapByPosition();
     void mappingChanged();
 

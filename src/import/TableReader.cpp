@@ -111,6 +111,57 @@ std::optional<bool> utf8ThroughoutOnce(QFile &file, TableKind kind, Scan scan) {
     return last.utf8;
 }
 
+// An HTML cell's text with its character references decoded.
+QString unescaped(const QString &s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        // A reference is at most ten characters to its ";": looking
+        // further would make a cell of many "&" quadratic.
+        const qsizetype near = s[i] == u'&' ? QStringView(s).mid(i + 1, 10).indexOf(u';') : -1;
+        const qsizetype semi = near < 0 ? -1 : i + 1 + near;
+        if (semi < 0) {
+            out.append(s[i]);
+            continue;
+        }
+        const QStringView name = QStringView(s).mid(i + 1, semi - i - 1);
+        char32_t code = 0;
+        if (name == u"amp")
+            code = '&';
+        else if (name == u"lt")
+            code = '<';
+        else if (name == u"gt")
+            code = '>';
+        else if (name == u"quot")
+            code = '"';
+        else if (name == u"apos")
+            code = '\'';
+        else if (name == u"nbsp")
+            code = 0xA0;
+        else if (name.startsWith(u'#')) {
+            bool ok = false;
+            const uint n = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
+                               ? name.mid(2).toUInt(&ok, 16)
+                               : name.mid(1).toUInt(&ok, 10);
+            if (ok && n > 0 && n <= 0x10FFFF)
+                code = n;
+        }
+        if (code == 0) {
+            out.append(s[i]);
+            continue;
+        }
+        out.append(QString::fromUcs4(&code, 1));
+        i = semi;
+    }
+    return out;
+}
+
+FormatError tooManyColumns() {
+    return FormatError(QStringLiteral("Il file contiene righe di più di %1 colonne: non è una "
+                                      "tabella che si possa importare.")
+                           .arg(kMostColumns));
+}
+
 class CsvReader final : public TableReader {
   public:
     CsvReader(const QString &path, qint64 start, TableEncoding encoding, char separator)
@@ -118,36 +169,31 @@ class CsvReader final : public TableReader {
         m_separator = separator;
     }
 
-    bool next(QStringList &cells) override {
+    bool next(QStringList &cells) override { return nextAsText(cells); }
+
+    bool nextRaw(RawRow &row) override {
         for (;;) {
-            startCells();
+            row.clear();
             startRow();
             int c = peek();
-            if (c < 0) {
-                cells.clear();
+            if (c < 0)
                 return false;
-            }
             if (c == '\n' || c == '\r') { // an empty line
                 get();
                 if (c == '\r' && peek() == '\n')
                     get();
                 continue;
             }
-            readRow(cells);
-            endCells(cells);
+            readRow(row);
             return true;
         }
     }
 
   private:
-    QByteArray m_field; // its memory kept from row to row
-
-    void readRow(QStringList &cells) {
-        QByteArray &field = m_field;
-        field.resize(0); // keeps its memory
+    void readRow(RawRow &row) {
         for (;;) {
             int c = get();
-            if (c == '"' && field.isEmpty()) {
+            if (c == '"' && qsizetype(row.bytes.size()) == row.cellStart()) {
                 // A quoted cell: up to the lone closing quote; anything after
                 // it up to the separator is kept as written.
                 for (;;) {
@@ -159,26 +205,25 @@ class CsvReader final : public TableReader {
                             break;
                         get();
                     }
-                    addByte(field, c);
+                    addByte(row, c);
                 }
                 if (c < 0) {
-                    addCell(cells, field);
+                    endCell(row);
                     return;
                 }
                 continue;
             }
             if (c == m_separator) {
-                addCell(cells, field);
-                field.resize(0);
+                endCell(row);
                 continue;
             }
             if (c < 0 || c == '\n' || c == '\r') {
                 if (c == '\r' && peek() == '\n')
                     get();
-                addCell(cells, field);
+                endCell(row);
                 return;
             }
-            addByte(field, c);
+            addByte(row, c);
         }
     }
 };
@@ -188,34 +233,24 @@ class HtmlReader final : public TableReader {
     HtmlReader(const QString &path, qint64 start, TableEncoding encoding)
         : TableReader(path, start, TableKind::Html, encoding) {}
 
+    bool next(QStringList &cells) override { return nextAsText(cells); }
+
     // End tags of rows and cells may be left out, as HTML allows: a new row
     // ends the open row, a new cell the open cell, the table's end both.
-    bool next(QStringList &cells) override {
-        startCells();
-        const bool row = readRow(cells);
-        endCells(cells);
-        return row;
-    }
-
-  private:
-    bool m_rowOpen = false;
-    QByteArray m_cell;
-
-    bool readRow(QStringList &cells) {
+    bool nextRaw(RawRow &row) override {
+        row.clear();
         startRow();
         bool inRow = m_rowOpen; // a row whose start tag ended the row before
         m_rowOpen = false;
         bool inCell = false;
-        QByteArray &cell = m_cell; // its memory kept from row to row
-        cell.resize(0); // keeps its memory
         for (;;) {
             if (inCell)
-                appendUntil('<', cell);
+                appendUntil('<', row);
             int c = get();
             if (c < 0) {
                 if (inRow && inCell)
-                    addUnescaped(cells, cell);
-                return inRow && cellCount() > 0;
+                    endCell(row);
+                return inRow && row.size() > 0;
             }
             if (c != '<')
                 continue;
@@ -223,31 +258,34 @@ class HtmlReader final : public TableReader {
             if (name.is("tr")) {
                 if (inRow) {
                     if (inCell)
-                        addUnescaped(cells, cell);
+                        endCell(row);
                     m_rowOpen = true;
                     return true;
                 }
                 inRow = true;
             } else if (name.is("/tr") || name.is("/table")) {
                 if (inCell)
-                    addUnescaped(cells, cell);
+                    endCell(row);
                 inCell = false;
                 if (inRow)
                     return true;
             } else if (inRow && (name.is("td") || name.is("th"))) {
                 if (inCell)
-                    addUnescaped(cells, cell);
+                    endCell(row);
                 inCell = true;
-                cell.resize(0);
+                row.bytes.resize(size_t(row.cellStart()));
             } else if (inCell && (name.is("/td") || name.is("/th"))) {
-                addUnescaped(cells, cell);
+                endCell(row);
                 inCell = false;
             } else if (inCell && name.is("br")) {
-                addByte(cell, '\r');
-                addByte(cell, '\n');
+                addByte(row, '\r');
+                addByte(row, '\n');
             }
         }
     }
+
+  private:
+    bool m_rowOpen = false;
 
     // A tag's name, lower case; longer names than the few the reader knows are
     // cut, which tells them from those all the same.
@@ -311,58 +349,6 @@ class HtmlReader final : public TableReader {
         }
         return name;
     }
-
-    // Adds a cell of these bytes with its character references decoded.
-    void addUnescaped(QStringList &cells, const QByteArray &bytes) {
-        QString &cell = addCell(cells, bytes);
-        if (cell.contains(u'&'))
-            cell = unescaped(cell);
-    }
-
-    static QString unescaped(const QString &s) {
-        QString out;
-        out.reserve(s.size());
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            // A reference is at most ten characters to its ";": looking
-            // further would make a cell of many "&" quadratic.
-            const qsizetype near =
-                s[i] == u'&' ? QStringView(s).mid(i + 1, 10).indexOf(u';') : -1;
-            const qsizetype semi = near < 0 ? -1 : i + 1 + near;
-            if (semi < 0) {
-                out.append(s[i]);
-                continue;
-            }
-            const QStringView name = QStringView(s).mid(i + 1, semi - i - 1);
-            char32_t code = 0;
-            if (name == u"amp")
-                code = '&';
-            else if (name == u"lt")
-                code = '<';
-            else if (name == u"gt")
-                code = '>';
-            else if (name == u"quot")
-                code = '"';
-            else if (name == u"apos")
-                code = '\'';
-            else if (name == u"nbsp")
-                code = 0xA0;
-            else if (name.startsWith(u'#')) {
-                bool ok = false;
-                const uint n = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
-                                   ? name.mid(2).toUInt(&ok, 16)
-                                   : name.mid(1).toUInt(&ok, 10);
-                if (ok && n > 0 && n <= 0x10FFFF)
-                    code = n;
-            }
-            if (code == 0) {
-                out.append(s[i]);
-                continue;
-            }
-            out.append(QString::fromUcs4(&code, 1));
-            i = semi;
-        }
-        return out;
-    }
 };
 
 // The separator of a CSV file: comma or semicolon, whichever its first line
@@ -412,37 +398,66 @@ bool TableReader::refill() {
     return n > 0;
 }
 
-void TableReader::appendUntil(char stop, QByteArray &into) {
+template <class Keep> void TableReader::takeUntil(char stop, qsizetype room, Keep keep) {
     for (;;) {
         if (m_pos >= m_end && !refill())
             return;
         const char *from = m_chunk.constData() + m_pos;
         const void *hit = std::memchr(from, stop, size_t(m_end - m_pos));
         const qsizetype run = hit ? static_cast<const char *>(hit) - from : m_end - m_pos;
-        into.append(from, std::min(run, std::max<qsizetype>(0, kMostCellBytes - into.size())));
+        const qsizetype kept = std::min(run, std::max<qsizetype>(0, room));
+        if (kept > 0)
+            keep(from, kept);
+        room -= kept;
         m_pos += run;
         if (hit)
             return;
     }
 }
 
+void TableReader::appendUntil(char stop, QByteArray &into) {
+    takeUntil(stop, kMostCellBytes - into.size(),
+              [&](const char *from, qsizetype n) { into.append(from, n); });
+}
+
+void TableReader::appendUntil(char stop, RawRow &row) {
+    takeUntil(stop, kMostCellBytes - (qsizetype(row.bytes.size()) - row.cellStart()),
+              [&](const char *from, qsizetype n) { row.bytes.append(from, size_t(n)); });
+}
+
+void TableReader::endCell(RawRow &row) {
+    if (row.size() >= kMostColumns)
+        throw tooManyColumns();
+    row.ends.push_back(qsizetype(row.bytes.size()));
+}
+
+bool TableReader::nextAsText(QStringList &cells) {
+    if (!nextRaw(m_row)) {
+        cells.clear();
+        return false;
+    }
+    startCells();
+    for (qsizetype i = 0; i < m_row.size(); ++i)
+        textInto(m_row.cell(i), nextCell(cells));
+    endCells(cells);
+    return true;
+}
+
+void TableReader::textInto(QByteArrayView cell, QString &into) const {
+    if (m_encoding == TableEncoding::Utf8)
+        into = QString::fromUtf8(cell);
+    else
+        text::decode1252(cell, into);
+    if (m_kind == TableKind::Html && cell.contains('&'))
+        into = unescaped(into);
+}
+
 QString &TableReader::nextCell(QStringList &cells) {
     if (m_cellCount >= kMostColumns)
-        throw FormatError(QStringLiteral("Il file contiene righe di più di %1 colonne: non è una "
-                                         "tabella che si possa importare.")
-                              .arg(kMostColumns));
+        throw tooManyColumns();
     if (m_cellCount == cells.size())
         cells.emplace_back();
     return cells[m_cellCount++];
-}
-
-QString &TableReader::addCell(QStringList &cells, QByteArrayView bytes) {
-    QString &cell = nextCell(cells);
-    if (m_encoding == TableEncoding::Utf8)
-        cell = QString::fromUtf8(bytes);
-    else
-        text::decode1252(bytes, cell);
-    return cell;
 }
 
 QString TableReader::decode(const QByteArray &bytes) const {

@@ -1,7 +1,9 @@
 // Reading the rows of a table file for import: CSV as spreadsheet programs
 // write it, and the program's own spreadsheet export (an HTML table). The
-// file is read in chunks of about a megabyte and decoded one cell at a time,
-// so a large file is never held whole.
+// file is read in chunks of about a megabyte, a row at a time, so a large
+// file is never held whole. A row's cells are kept as the file's bytes
+// (nextRaw) and decoded when wanted as text (next); the import stores a cell
+// in Windows-1252 straight from its bytes.
 //
 // CSV: comma or semicolon, whichever the first line holds more of outside
 // quotes; quoted cells with doubled quotes, separators and line breaks
@@ -28,6 +30,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace import {
 
@@ -55,12 +59,47 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 enum class TableKind { Csv, Html, VCard };
 enum class TableEncoding { Utf8, Windows1252 };
 
+// A row as the file holds it: the bytes of its cells one after another, in
+// the file's encoding, an HTML table's character references not yet decoded
+// (TableReader::textInto gives a cell as text). Kept from row to row, so that a
+// long table is read without an allocation for each cell.
+struct RawRow {
+    std::string bytes;
+    std::vector<qsizetype> ends; // where each cell ends in `bytes`
+
+    qsizetype size() const { return qsizetype(ends.size()); }
+    QByteArrayView cell(qsizetype i) const {
+        const qsizetype from = i > 0 ? ends[size_t(i - 1)] : 0;
+        return QByteArrayView(bytes.data() + from, ends[size_t(i)] - from);
+    }
+    // Where the cell being read began.
+    qsizetype cellStart() const { return ends.empty() ? 0 : ends.back(); }
+    void clear() {
+        bytes.clear();
+        ends.clear();
+    }
+};
+
 class TableReader {
   public:
     virtual ~TableReader() = default;
     // The next row's cells, false after the last row. May raise StorageError
     // when the file cannot be read.
     virtual bool next(QStringList &cells) = 0;
+    // The next row as the file's bytes, for a reader that keepsBytes() (a CSV
+    // file and an HTML table); false after the last row, and from any other
+    // reader.
+    virtual bool nextRaw(RawRow &) { return false; }
+    bool keepsBytes() const { return m_kind != TableKind::VCard; }
+    // A cell of a raw row as next() gives it: decoded, and an HTML table's
+    // character references decoded too.
+    void textInto(QByteArrayView cell, QString &into) const;
+    // Whether a cell's text is its bytes read as Windows-1252: a file in that
+    // encoding, and no character reference in the cell.
+    bool isPlain1252(QByteArrayView cell) const {
+        return m_encoding == TableEncoding::Windows1252 &&
+               (m_kind != TableKind::Html || !cell.contains('&'));
+    }
     // Values of the row last read that no column holds (a vCard's second
     // e-mail, for one).
     virtual int droppedInRow() const { return 0; }
@@ -99,11 +138,18 @@ class TableReader {
     // Appends to `into` the bytes before the next `stop` (or to the end of the
     // file), no more than kMostCellBytes in all, and leaves `stop` unread.
     void appendUntil(char stop, QByteArray &into);
-    // Adds a byte to a cell, unless the cell is full.
-    static void addByte(QByteArray &cell, int c) {
-        if (cell.size() < kMostCellBytes)
-            cell.append(char(c));
+    // The same for the row's open cell, which holds no more than
+    // kMostCellBytes.
+    void appendUntil(char stop, RawRow &row);
+    // Adds a byte to the row's open cell, unless the cell is full.
+    static void addByte(RawRow &row, int c) {
+        if (qsizetype(row.bytes.size()) - row.cellStart() < kMostCellBytes)
+            row.bytes.push_back(char(c));
     }
+    // Ends the row's open cell; raises FormatError past kMostColumns.
+    static void endCell(RawRow &row);
+    // next() for a reader of raw rows: each cell of nextRaw() as text.
+    bool nextAsText(QStringList &cells);
     // The cells of a row are written over the strings of the row before,
     // so that a long table is read without an allocation for each cell:
     // a row starts with startCells(), ends with endCells().
@@ -113,9 +159,6 @@ class TableReader {
     // The string of the row's next cell; raises FormatError past
     // kMostColumns.
     QString &nextCell(QStringList &cells);
-    // Adds a cell of these bytes in the file's encoding to a row, and
-    // returns it.
-    QString &addCell(QStringList &cells, QByteArrayView bytes);
     QString decode(const QByteArray &bytes) const;
 
     TableKind m_kind;
@@ -124,6 +167,10 @@ class TableReader {
 
   private:
     bool refill();
+    // Takes the bytes before the next `stop` (or to the end of the file),
+    // leaving `stop` unread, and gives `keep` the first `room` of them, a run
+    // of (pointer, length) at a time.
+    template <class Keep> void takeUntil(char stop, qsizetype room, Keep keep);
 
     QString m_path;
     QFile m_file;
@@ -134,6 +181,7 @@ class TableReader {
     qint64 m_size = 0;
     qint64 m_rowStart = 0;
     qsizetype m_cellCount = 0;
+    RawRow m_row; // nextAsText()'s
 };
 
 // Opens `path` and tells CSV from HTML, the encoding and the separator by its

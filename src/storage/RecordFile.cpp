@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -190,6 +191,10 @@ void RecordAppend::writeBuffer() {
         !m_file.flush())
         failAndRollBack(QStringLiteral("impossibile scrivere la scheda %1")
                             .arg(startCount() + m_written + 1));
+    // The disk starts on what was just written while the next records are
+    // made, so that the sync at the commit finds little left to do. Only a
+    // hint: a failure here is met by that sync.
+    ::sync_file_range(m_file.handle(), at, m_used, SYNC_FILE_RANGE_WRITE);
     m_written += m_used / m_layout.size;
     m_used = 0;
 }

@@ -31,6 +31,8 @@ class TestImport : public QObject {
     void binarySpreadsheetRefused();
     void mapping_data();
     void mapping();
+    void rowsStoredFromBytesAsFromText_data();
+    void rowsStoredFromBytesAsFromText();
     void exportReadsBack_data();
     void exportReadsBack();
     void failedAppendLeavesFileAsItWas_data();
@@ -369,6 +371,77 @@ void TestImport::mapping() {
         got << picked;
     }
     QCOMPARE(got, stored);
+}
+
+void TestImport::rowsStoredFromBytesAsFromText_data() {
+    QTest::addColumn<QByteArray>("table");
+    // Blanks and control bytes at both ends, the bytes 0x80-0xA0 (five of
+    // them undefined in Windows-1252), references to what the code page holds
+    // and to what it cannot, values longer than their field, an empty row.
+    const QByteArray cells[] = {
+        QByteArray(" \t\x01 a \x1F"),
+        QByteArray("\xA0 nbsp \xA0\x85"),
+        QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F\xFF"),
+        QByteArray("&#8364; &#12354; &amp;&lt;x&gt; &#32;"),
+        QByteArray("&#32;&nbsp;"),
+        QByteArray(300, 'z'),
+        QByteArray(),
+        QByteArray("PD"),
+    };
+    QByteArray html =
+        "<html><head><meta charset=windows-1252></head><table><tr><td>Campo 1</td><td>Campo 2"
+        "</td><td>Cliente</td><td>Prov.</td><td>Segnalato</td></tr>";
+    QByteArray csv = "Campo 1;Campo 2;Cliente;Prov.;Segnalato\n";
+    for (int row = 0; row < 8; ++row) {
+        html += "<tr>";
+        for (int c = 0; c < 5; ++c) {
+            const QByteArray &cell = cells[(row + c * 3) % 8];
+            html += "<td>" + cell + (c == 1 ? "<br>x" : "") + "</td>";
+            csv += (c ? ";" : "") + QByteArray(cell).replace(';', ',').replace('\n', ' ');
+        }
+        html += "</tr>";
+        csv += "\n";
+    }
+    QTest::newRow("HTML in Windows-1252") << html;
+    QTest::newRow("HTML in UTF-8") << QByteArray(html).replace("windows-1252", "utf-8");
+    QTest::newRow("CSV in Windows-1252") << csv;
+    QTest::newRow("CSV in UTF-8") << QByteArray("Campo 1;Cliente\nCitt\xC3\xA0 ;\xE2\x82\xAC\n"
+                                                " ;\xE3\x81\x82\n");
+}
+
+// The import stores a row read as the file's bytes exactly as it stores the
+// same row read as text: the same record bytes, the same counts.
+void TestImport::rowsStoredFromBytesAsFromText() {
+    QFETCH(QByteArray, table);
+    QVERIFY(writeFile(path("t.xls"), table));
+    const AppFolder folder(m_dir->path());
+    import::Plan plan(spreadsheet::databaseSheet, folder);
+    plan.setFirstRow(import::firstRowOf(path("t.xls")));
+    QVERIFY(plan.hasHeader());
+    const auto reader = import::openTable(path("t.xls"));
+    QVERIFY(reader->keepsBytes());
+    import::RawRow raw;
+    QVERIFY(reader->nextRaw(raw)); // the titles
+    Record fromBytes(databaseLayout), fromText(databaseLayout);
+    import::Counts bytesCounts, textCounts;
+    int rows = 0;
+    while (reader->nextRaw(raw)) {
+        QStringList cells;
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            reader->textInto(raw.cell(i), cells.emplace_back());
+        const bool stored = plan.fill(raw, *reader, fromBytes, bytesCounts);
+        QCOMPARE(stored, plan.fill(cells, fromText, textCounts));
+        QCOMPARE(QByteArray(fromBytes.data(), databaseLayout.size),
+                 QByteArray(fromText.data(), databaseLayout.size));
+        ++rows;
+    }
+    QVERIFY(rows >= 2);
+    QCOMPARE(bytesCounts.rows, textCounts.rows);
+    QCOMPARE(bytesCounts.blankRows, textCounts.blankRows);
+    QCOMPARE(bytesCounts.refusedRows, textCounts.refusedRows);
+    QCOMPARE(bytesCounts.cutValues, textCounts.cutValues);
+    QCOMPARE(bytesCounts.replacedValues, textCounts.replacedValues);
+    QVERIFY(textCounts.rows > 0);
 }
 
 void TestImport::exportReadsBack_data() {
