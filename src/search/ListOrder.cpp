@@ -63,8 +63,9 @@ char *LineText::add(qsizetype length, qint64 &offset) {
     Q_ASSERT(length <= kBlockSize);
     if (m_used + length > kBlockSize) {
         // The first block in ordinary pages, which a short list touches only
-        // a few of; the blocks of a long list in huge ones.
-        char *block = m_blocks.empty() ? static_cast<char *>(std::malloc(size_t(kBlockSize)))
+        // a few of, unless the list is known to be long; the blocks of a long
+        // list in huge ones.
+        char *block = m_blocks.empty() && !m_long ? static_cast<char *>(std::malloc(size_t(kBlockSize)))
                                        : static_cast<char *>(allocateLarge(size_t(kBlockSize)));
         if (!block)
             throw std::bad_alloc();
@@ -194,6 +195,9 @@ void FoundLines::add(qint64 position, const char *record) {
 }
 
 void FoundLines::reserve(qsizetype lines) {
+    // A few thousand lines fill more than a huge page.
+    if (lines >= 8192)
+        m_data->text.expectLong();
     m_items.reserve(size_t(lines));
     m_positions.reserve(size_t(lines));
     if (m_kind.fixedLength == 0) {

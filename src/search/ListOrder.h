@@ -41,6 +41,8 @@ class LineText {
 
     // Room for a line of `length` bytes, and its offset in `offset`.
     char *add(qsizetype length, qint64 &offset);
+    // The text will be long: its first block too in huge pages.
+    void expectLong() { m_long = true; }
     // Takes the blocks of `later` after its own; the number of the first.
     qint64 adopt(LineText &&later);
     const char *at(qint64 offset) const {
@@ -53,6 +55,7 @@ class LineText {
     };
     std::vector<std::unique_ptr<char, Free>> m_blocks;
     qint64 m_used = kBlockSize; // in the last block
+    bool m_long = false;
 };
 
 } // namespace detail
