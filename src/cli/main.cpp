@@ -33,6 +33,10 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kOk = 0;
@@ -250,6 +254,29 @@ QString optionFor(const RecordLayout &layout, int field) {
     return QStringLiteral("--") + QString::fromLatin1(layout.fields[field].name).toLower();
 }
 
+// The end of the run of `line` from `i` on that goes out as it is: printable
+// ASCII but the backslash.
+qsizetype plainUntil(QByteArrayView line, qsizetype i) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a byte below the blank or from 7F up (negative
+    // as a signed byte), or a backslash, ends the run.
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= line.size(); i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + i));
+        const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(b, blank),
+                                          _mm_or_si128(_mm_cmpeq_epi8(b, del),
+                                                       _mm_cmpeq_epi8(b, backslash)));
+        if (const int m = _mm_movemask_epi8(stop))
+            return i + __builtin_ctz(unsigned(m));
+    }
+#endif
+    while (i < line.size() && line[i] >= 0x20 && line[i] < 0x7F && line[i] != '\\')
+        ++i;
+    return i;
+}
+
 // The search and list windows' results, one line per hit: the record
 // position, a tab and the line as the window shows it.
 int find(const AppFolder &folder, const QString &list, QStringList args) {
@@ -312,10 +339,7 @@ int find(const AppFolder &folder, const QString &list, QStringList args) {
         const QByteArrayView line = hits.bytes(row);
         for (qsizetype i = 0; i < line.size();) {
             // Printable ASCII but the backslash goes out as it is, a run at a time.
-            qsizetype plain = i;
-            while (plain < line.size() && line[plain] >= 0x20 && line[plain] < 0x7F &&
-                   line[plain] != '\\')
-                ++plain;
+            const qsizetype plain = plainUntil(line, i);
             buffer.append(line.data() + i, size_t(plain - i));
             if (plain == line.size())
                 break;
