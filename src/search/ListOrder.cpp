@@ -95,10 +95,14 @@ QByteArrayView HitList::Data::lineBytes(uint32_t line) const {
         auto run = runs.rbegin();
         while (run->firstLine > line)
             ++run;
-        const qint64 local = qint64(line - run->firstLine);
-        const qint64 perBlock = detail::LineText::kBlockSize / fixedLength;
-        const qint64 offset = ((run->firstBlock + local / perBlock) << detail::LineText::kBlockBits) +
-                              (local % perBlock) * fixedLength;
+        // In 32 bits, where dividing is quicker: a line number fits, and so
+        // do a block's lines.
+        const uint32_t local = line - run->firstLine;
+        const auto length = uint32_t(fixedLength);
+        const uint32_t perBlock = uint32_t(detail::LineText::kBlockSize) / length;
+        const uint32_t block = local / perBlock;
+        const qint64 offset = ((run->firstBlock + block) << detail::LineText::kBlockBits) +
+                              qint64(local - block * perBlock) * length;
         return {text.at(offset), fixedLength};
     }
     return {text.at(offsets[line]), lengths[line]};
