@@ -331,7 +331,7 @@ int find(const AppFolder &folder, const QString &list, QStringList args) {
     constexpr size_t kFlushAt = 1 << 20;
     buffer.reserve(kFlushAt + 4096);
     char number[24];
-    for (qsizetype row = 0; row < hits.size() && !std::ferror(stdout); ++row) {
+    for (qsizetype row = 0; row < hits.size(); ++row) {
         hits.prefetch(row + 8);
         const auto [end, ec] = std::to_chars(number, number + sizeof number, hits.position(row));
         buffer.append(number, end);
@@ -351,6 +351,8 @@ int find(const AppFolder &folder, const QString &list, QStringList args) {
         if (buffer.size() >= kFlushAt) {
             std::fwrite(buffer.data(), 1, buffer.size(), stdout);
             buffer.clear();
+            if (std::ferror(stdout))
+                break;
         }
     }
     std::fwrite(buffer.data(), 1, buffer.size(), stdout);
