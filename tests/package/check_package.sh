@@ -116,7 +116,8 @@ grep -q cartavera <<<"$depends" && fail "Depends names the package's own librari
 
 listing="$(dpkg-deb -c "$deb")"
 for path in usr/bin/cartavera usr/bin/cartavera-cli \
-    usr/lib/cartavera/libcartavera_core.so usr/lib/cartavera/libcartavera_ui.so \
+    usr/lib/cartavera/libcartavera_base.so usr/lib/cartavera/libcartavera_core.so \
+    usr/lib/cartavera/libcartavera_ui.so \
     usr/share/cartavera/Guida.pdf usr/share/cartavera/unins000.dll \
     usr/share/applications/cartavera.desktop usr/share/metainfo/it.cartavera.cartavera.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/cartavera.svg \
