@@ -29,6 +29,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -254,28 +255,92 @@ QString optionFor(const RecordLayout &layout, int field) {
     return QStringLiteral("--") + QString::fromLatin1(layout.fields[field].name).toLower();
 }
 
-// The end of the run of `line` from `i` on that goes out as it is: printable
-// ASCII but the backslash.
-qsizetype plainUntil(QByteArrayView line, qsizetype i) {
+// The search lines as they go out: each byte of a line written as its
+// character, escaped as escaped() does, in UTF-8, without decoding the lines
+// one by one; written to standard output a megabyte at a time.
+class LineOut {
+  public:
+    LineOut() : m_bytes(new char[kCapacity]) {}
+    ~LineOut() { flush(); }
+
+    // The record position, a tab, the line and a line break.
+    void add(qint64 position, QByteArrayView line) {
+        // The most a line can take: every byte escaped.
+        if (m_used + 24 + size_t(line.size()) * kMostPerByte > kCapacity)
+            flush();
+        char *out = m_bytes.get() + m_used;
+        out = std::to_chars(out, out + 20, position).ptr;
+        *out++ = '\t';
+        const char *at = line.data();
+        const char *end = at + line.size();
+        while (at < end) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a byte below the blank or from 7F up (negative
-    // as a signed byte), or a backslash, ends the run.
-    const __m128i blank = _mm_set1_epi8(0x20);
-    const __m128i del = _mm_set1_epi8(0x7F);
-    const __m128i backslash = _mm_set1_epi8('\\');
-    for (; i + 16 <= line.size(); i += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + i));
-        const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(b, blank),
-                                          _mm_or_si128(_mm_cmpeq_epi8(b, del),
-                                                       _mm_cmpeq_epi8(b, backslash)));
-        if (const int m = _mm_movemask_epi8(stop))
-            return i + __builtin_ctz(unsigned(m));
-    }
+            // Sixteen bytes at a time, copied whole: a byte below the blank
+            // or from 7F up (negative as a signed byte), or a backslash, ends
+            // the run, and only the bytes before it are kept.
+            const __m128i blank = _mm_set1_epi8(0x20);
+            const __m128i del = _mm_set1_epi8(0x7F);
+            const __m128i backslash = _mm_set1_epi8('\\');
+            for (; at + 16 <= end; at += 16, out += 16) {
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), b);
+                const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(b, blank),
+                                                  _mm_or_si128(_mm_cmpeq_epi8(b, del),
+                                                               _mm_cmpeq_epi8(b, backslash)));
+                if (const int m = _mm_movemask_epi8(stop)) {
+                    const int plain = __builtin_ctz(unsigned(m));
+                    at += plain;
+                    out += plain;
+                    break;
+                }
+            }
+            if (at == end)
+                break;
 #endif
-    while (i < line.size() && line[i] >= 0x20 && line[i] < 0x7F && line[i] != '\\')
-        ++i;
-    return i;
-}
+            const Escaped &e = table()[static_cast<unsigned char>(*at++)];
+            std::memcpy(out, e.bytes, sizeof e.bytes);
+            out += e.size;
+        }
+        *out++ = '\n';
+        m_used = size_t(out - m_bytes.get());
+    }
+
+    // False once standard output has failed.
+    bool flush() {
+        std::fwrite(m_bytes.get(), 1, m_used, stdout);
+        m_used = 0;
+        return !std::ferror(stdout);
+    }
+    bool full() const { return m_used >= kFlushAt; }
+
+  private:
+    struct Escaped {
+        char bytes[4];
+        unsigned char size;
+    };
+    static constexpr size_t kMostPerByte = sizeof(Escaped::bytes);
+    static constexpr size_t kFlushAt = size_t(1) << 20;
+    // A megabyte and the longest line a list can hold, every byte escaped.
+    static constexpr size_t kCapacity = kFlushAt + 24 + 65536 * kMostPerByte;
+
+    static const std::array<Escaped, 256> &table() {
+        static const std::array<Escaped, 256> t = [] {
+            std::array<Escaped, 256> all{};
+            for (int b = 0; b < 256; ++b) {
+                const QByteArray out =
+                    escaped(text::decode1252(QByteArray(1, char(b)))).toUtf8();
+                Q_ASSERT(out.size() <= qsizetype(kMostPerByte));
+                std::memcpy(all[size_t(b)].bytes, out.constData(), size_t(out.size()));
+                all[size_t(b)].size = static_cast<unsigned char>(out.size());
+            }
+            return all;
+        }();
+        return t;
+    }
+
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_used = 0;
+};
 
 // The search and list windows' results, one line per hit: the record
 // position, a tab and the line as the window shows it.
@@ -319,43 +384,13 @@ int find(const AppFolder &folder, const QString &list, QStringList args) {
         search::flaggedCards(archive, missing, hits);
     else
         search::clientsToRecontact(archive, missing, hits);
-    // Each byte of a line written as its character, escaped as escaped()
-    // does, in UTF-8: the lines go out without being decoded one by one.
-    static const std::array<QByteArray, 256> kOut = [] {
-        std::array<QByteArray, 256> t;
-        for (int b = 0; b < 256; ++b)
-            t[size_t(b)] = escaped(text::decode1252(QByteArray(1, char(b)))).toUtf8();
-        return t;
-    }();
-    std::string buffer;
-    constexpr size_t kFlushAt = 1 << 20;
-    buffer.reserve(kFlushAt + 4096);
-    char number[24];
+    LineOut out;
     for (qsizetype row = 0; row < hits.size(); ++row) {
         hits.prefetch(row + 8);
-        const auto [end, ec] = std::to_chars(number, number + sizeof number, hits.position(row));
-        buffer.append(number, end);
-        buffer += '\t';
-        const QByteArrayView line = hits.bytes(row);
-        for (qsizetype i = 0; i < line.size();) {
-            // Printable ASCII but the backslash goes out as it is, a run at a time.
-            const qsizetype plain = plainUntil(line, i);
-            buffer.append(line.data() + i, size_t(plain - i));
-            if (plain == line.size())
-                break;
-            const QByteArray &bytes = kOut[static_cast<unsigned char>(line[plain])];
-            buffer.append(bytes.constData(), size_t(bytes.size()));
-            i = plain + 1;
-        }
-        buffer += '\n';
-        if (buffer.size() >= kFlushAt) {
-            std::fwrite(buffer.data(), 1, buffer.size(), stdout);
-            buffer.clear();
-            if (std::ferror(stdout))
-                break;
-        }
+        out.add(hits.position(row), hits.bytes(row));
+        if (out.full() && !out.flush())
+            break;
     }
-    std::fwrite(buffer.data(), 1, buffer.size(), stdout);
     return kOk;
 }
 
