@@ -40,7 +40,8 @@ const std::array<uint8_t, 256> &byteRanks() {
 
 void *allocateLarge(size_t bytes) {
     constexpr size_t kHugePage = size_t(1) << 21;
-    if (bytes < kHugePage) {
+    // From a megabyte on, a whole huge page: one fault instead of hundreds.
+    if (bytes < kHugePage / 2) {
         if (void *p = std::malloc(std::max<size_t>(bytes, 1)))
             return p;
         throw std::bad_alloc();

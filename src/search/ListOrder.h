@@ -15,7 +15,7 @@ namespace search {
 
 namespace detail {
 
-// Memory for the large arrays of a list: above a couple of megabytes, aligned
+// Memory for the large arrays of a list: from a megabyte on, aligned
 // to a huge page and offered to the kernel to back with huge pages, so that
 // filling it costs a page fault every 2 MiB instead of every 4 KiB.
 void *allocateLarge(size_t bytes);
