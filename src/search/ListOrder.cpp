@@ -3,6 +3,7 @@
 #include "storage/StorageError.h"
 #include "storage/TextRules.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -263,12 +264,32 @@ HitList FoundLines::finish() {
 FoundLines::Chunk FoundLines::chunkOf(QByteArrayView line, qsizetype from) {
     const auto &rank = byteRanks();
     const qsizetype end = std::min(line.size(), from + kChunk);
+    // Sixteen blanks, as the padding of a column is, in one comparison.
+    static constexpr uint64_t kBlanks = 0x2020202020202020;
+    static const uint64_t kBlankRanks = uint64_t(rank[' ']) * 0x0101010101010101;
+    if (end - from == kChunk) {
+        uint64_t first8, last8;
+        std::memcpy(&first8, line.data() + from, 8);
+        std::memcpy(&last8, line.data() + from + 8, 8);
+        if (first8 == kBlanks && last8 == kBlanks)
+            return {kBlankRanks, kBlankRanks};
+    }
+    // The ranks in a row, the first character first, then read as two
+    // big-endian numbers.
+    uint8_t ranks[kChunk] = {};
+    const auto *bytes = reinterpret_cast<const unsigned char *>(line.data()) + from;
+    if (end - from == kChunk) {
+        for (qsizetype k = 0; k < kChunk; ++k)
+            ranks[k] = rank[bytes[k]];
+    } else {
+        for (qsizetype k = 0; k < end - from; ++k)
+            ranks[k] = rank[bytes[k]];
+    }
     Chunk chunk;
-    qsizetype i = from;
-    for (int shift = 56; i < end && shift >= 0; ++i, shift -= 8)
-        chunk.high |= uint64_t(rank[static_cast<unsigned char>(line[i])]) << shift;
-    for (int shift = 56; i < end; ++i, shift -= 8)
-        chunk.low |= uint64_t(rank[static_cast<unsigned char>(line[i])]) << shift;
+    std::memcpy(&chunk.high, ranks, 8);
+    std::memcpy(&chunk.low, ranks + 8, 8);
+    chunk.high = qFromBigEndian(chunk.high);
+    chunk.low = qFromBigEndian(chunk.low);
     return chunk;
 }
 
@@ -352,7 +373,12 @@ void FoundLines::sortPiles(std::vector<Pile> &piles, size_t until) const {
         const unsigned b0 = byte(first->chunk, d);
         if (std::none_of(first + 1, last,
                          [b0, at = d](const Item &i) { return byte(i.chunk, at) != b0; })) {
-            if (next(first, last, depth, d)) // one pile: on to the next byte
+            // One pile: on to the highest byte where its chunks differ, found
+            // in one pass (lines that begin alike, as padded columns do, would
+            // otherwise take a pass a byte), or past the chunk.
+            if (const int differs = highestDifference(first, last); differs >= 0)
+                piles.push_back({first, last, depth, differs});
+            else if (d = 0; next(first, last, depth, d))
                 piles.push_back({first, last, depth, d});
             else
                 inFileOrder(first, last);
@@ -394,6 +420,19 @@ void FoundLines::sortPiles(std::vector<Pile> &piles, size_t until) const {
             start = e;
         }
     }
+}
+
+int FoundLines::highestDifference(const Item *first, const Item *last) {
+    uint64_t high = 0, low = 0;
+    for (const Item *i = first + 1; i != last; ++i) {
+        high |= i->chunk.high ^ first->chunk.high;
+        low |= i->chunk.low ^ first->chunk.low;
+    }
+    if (high)
+        return 8 + (63 - __builtin_clzll(high)) / 8;
+    if (low)
+        return (63 - __builtin_clzll(low)) / 8;
+    return -1;
 }
 
 void FoundLines::sortFew(Item *first, Item *last, qsizetype depth) const {

@@ -165,6 +165,10 @@ class FoundLines {
     // From this many lines on, the two cores sort a share each.
     static constexpr qsizetype kShareFrom = 50'000;
 
+    // The highest byte in which the chunks of [first, last) are not all the
+    // same, or -1 when they are.
+    static int highestDifference(const Item *first, const Item *last);
+
     // A few lines, compared whole chunks at a time.
     void sortFew(Item *first, Item *last, qsizetype depth) const;
 
