@@ -265,8 +265,9 @@ class LineOut {
 
     // The record position, a tab, the line and a line break.
     void add(qint64 position, QByteArrayView line) {
-        // The most a line can take: every byte escaped.
-        if (m_used + 24 + size_t(line.size()) * kMostPerByte > kCapacity)
+        // The most a line can take: every byte escaped, and the last sixteen
+        // bytes copied whole.
+        if (m_used + 40 + size_t(line.size()) * kMostPerByte > kCapacity)
             flush();
         char *out = m_bytes.get() + m_used;
         out = std::to_chars(out, out + 20, position).ptr;
@@ -275,27 +276,34 @@ class LineOut {
         const char *end = at + line.size();
         while (at < end) {
 #if defined(__SSE2__)
-            // Sixteen bytes at a time, copied whole: a byte below the blank
-            // or from 7F up (negative as a signed byte), or a backslash, ends
-            // the run, and only the bytes before it are kept.
-            const __m128i blank = _mm_set1_epi8(0x20);
-            const __m128i del = _mm_set1_epi8(0x7F);
-            const __m128i backslash = _mm_set1_epi8('\\');
-            for (; at + 16 <= end; at += 16, out += 16) {
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), b);
-                const __m128i stop = _mm_or_si128(_mm_cmplt_epi8(b, blank),
-                                                  _mm_or_si128(_mm_cmpeq_epi8(b, del),
-                                                               _mm_cmpeq_epi8(b, backslash)));
-                if (const int m = _mm_movemask_epi8(stop)) {
-                    const int plain = __builtin_ctz(unsigned(m));
-                    at += plain;
-                    out += plain;
-                    break;
-                }
+            // Sixteen bytes at a time (the last few padded with blanks),
+            // copied whole: a byte below the blank or from 7F up (negative as
+            // a signed byte), or a backslash, ends the run, and only the bytes
+            // before it are kept.
+            const auto n = int(std::min<qsizetype>(end - at, 16));
+            __m128i b;
+            if (n == 16) {
+                b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            } else {
+                char last[16];
+                std::memset(last, ' ', sizeof last);
+                std::memcpy(last, at, size_t(n));
+                b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(last));
             }
-            if (at == end)
-                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), b);
+            const __m128i stop =
+                _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(0x20)),
+                             _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(0x7F)),
+                                          _mm_cmpeq_epi8(b, _mm_set1_epi8('\\'))));
+            const int m = _mm_movemask_epi8(stop);
+            if (m == 0) {
+                at += n;
+                out += n;
+                continue;
+            }
+            const int plain = __builtin_ctz(unsigned(m));
+            at += plain;
+            out += plain;
 #endif
             const Escaped &e = table()[static_cast<unsigned char>(*at++)];
             std::memcpy(out, e.bytes, sizeof e.bytes);
