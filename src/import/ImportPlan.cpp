@@ -76,10 +76,7 @@ class RawCells {
             return !value.isEmpty();
         }
         const QByteArrayView value = text::trimmed(cell);
-        const FieldSlot &slot = record.layout().fields[field];
-        if (value.size() > slot.capacity)
-            ++stored.cut;
-        shorttext::storeBytes(record.data() + slot.offset, slot.capacity, value);
+        storeEncoded(record, field, value, stored);
         return !value.isEmpty();
     }
 
@@ -175,13 +172,16 @@ void storeValue(Record &record, int field, QStringView value, Stored &stored) {
         buffer.resize(trimmed.size());
     qsizetype unencodable = 0;
     const qsizetype length = text::encode1252(trimmed, buffer.data(), &unencodable);
-    const FieldSlot &slot = record.layout().fields[field];
-    if (length > slot.capacity)
-        ++stored.cut;
     if (unencodable > 0)
         ++stored.replaced;
-    shorttext::storeBytes(record.data() + slot.offset, slot.capacity,
-                          QByteArrayView(buffer.constData(), length));
+    storeEncoded(record, field, QByteArrayView(buffer.constData(), length), stored);
+}
+
+void storeEncoded(Record &record, int field, QByteArrayView windows1252, Stored &stored) {
+    const FieldSlot &slot = record.layout().fields[field];
+    if (windows1252.size() > slot.capacity)
+        ++stored.cut;
+    shorttext::storeBytes(record.data() + slot.offset, slot.capacity, windows1252);
 }
 
 void Stored::countInto(Counts &counts) const {

@@ -74,6 +74,9 @@ struct Stored {
 // ("?" for what it cannot hold), cut to the field's capacity; notes in
 // `stored` what was cut or replaced.
 void storeValue(Record &record, int field, QStringView value, Stored &stored);
+// The same for a value already trimmed and in Windows-1252: cut to the field's
+// capacity, noted in `stored`.
+void storeEncoded(Record &record, int field, QByteArrayView windows1252, Stored &stored);
 
 class Plan {
   public:

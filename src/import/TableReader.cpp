@@ -273,7 +273,6 @@ class HtmlReader final : public TableReader {
                 if (inCell)
                     endCell(row);
                 inCell = true;
-                row.bytes.resize(size_t(row.cellStart()));
             } else if (inCell && (name.is("/td") || name.is("/th"))) {
                 endCell(row);
                 inCell = false;
