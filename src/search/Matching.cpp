@@ -88,10 +88,6 @@ QList<Needle> needlesFor(const RecordLayout &layout, const QList<Filter> &filter
 }
 
 bool Matcher::operator()(const char *record) {
-    // No filter: every record. (Walking an empty list that is not const
-    // would ask it, at every record, to make itself a copy of its own.)
-    if (m_needles.isEmpty())
-        return true;
     if ((++m_tried & 4095) == 0)
         std::stable_sort(m_needles.begin(), m_needles.end(),
                          [](const Needle &a, const Needle &b) { return a.misses > b.misses; });

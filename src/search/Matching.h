@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <algorithm>
+#include <vector>
 
 namespace search::detail {
 
@@ -53,14 +54,16 @@ inline QByteArrayView fieldText(const char *record, const FieldSlot &field) {
 // spares the others.
 class Matcher {
   public:
-    Matcher(QList<Needle> needles, int recordSize)
-        : m_needles(std::move(needles)), m_recordSize(recordSize) {}
-    bool isEmpty() const { return m_needles.isEmpty(); }
+    Matcher(const QList<Needle> &needles, int recordSize)
+        : m_needles(needles.begin(), needles.end()), m_recordSize(recordSize) {}
+    bool isEmpty() const { return m_needles.empty(); }
 
     bool operator()(const char *record);
 
   private:
-    QList<Needle> m_needles;
+    // Not a QList: walked at every record to count misses, a QList would
+    // check at every step whether it must first copy itself.
+    std::vector<Needle> m_needles;
     int m_recordSize;
     qint64 m_tried = 0;
 };
