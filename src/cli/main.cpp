@@ -265,9 +265,7 @@ class LineOut {
 
     // The record position, a tab, the line and a line break.
     void add(qint64 position, QByteArrayView line) {
-        // The most a line can take: every byte escaped, and the last sixteen
-        // bytes copied whole.
-        if (m_used + 40 + size_t(line.size()) * kMostPerByte > kCapacity)
+        if (m_used + kMostAround + size_t(line.size()) * kMostPerByte > kCapacity)
             flush();
         char *out = m_bytes.get() + m_used;
         out = std::to_chars(out, out + 20, position).ptr;
@@ -326,10 +324,14 @@ class LineOut {
         char bytes[4];
         unsigned char size;
     };
+    // The most a line can take: every byte escaped, and around it the
+    // position, the tab, the line break and the blanks a last copy of sixteen
+    // bytes may write past its end.
     static constexpr size_t kMostPerByte = sizeof(Escaped::bytes);
+    static constexpr size_t kMostAround = 20 + 1 + 1 + 16;
     static constexpr size_t kFlushAt = size_t(1) << 20;
-    // A megabyte and the longest line a list can hold, every byte escaped.
-    static constexpr size_t kCapacity = kFlushAt + 24 + 65536 * kMostPerByte;
+    // A megabyte and the longest line a list can hold.
+    static constexpr size_t kCapacity = kFlushAt + kMostAround + 65536 * kMostPerByte;
 
     static const std::array<Escaped, 256> &table() {
         static const std::array<Escaped, 256> t = [] {

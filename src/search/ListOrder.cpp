@@ -67,8 +67,9 @@ char *LineText::add(qsizetype length, qint64 &offset) {
         // The first block in ordinary pages, which a short list touches only
         // a few of, unless the list is known to be long; the blocks of a long
         // list in huge ones.
-        char *block = m_blocks.empty() && !m_long ? static_cast<char *>(std::malloc(size_t(kBlockSize)))
-                                       : static_cast<char *>(allocateLarge(size_t(kBlockSize)));
+        const bool ordinary = m_blocks.empty() && !m_long;
+        char *block = ordinary ? static_cast<char *>(std::malloc(size_t(kBlockSize)))
+                               : static_cast<char *>(allocateLarge(size_t(kBlockSize)));
         if (!block)
             throw std::bad_alloc();
         m_blocks.emplace_back(block);
@@ -263,26 +264,23 @@ HitList FoundLines::finish() {
 
 FoundLines::Chunk FoundLines::chunkOf(QByteArrayView line, qsizetype from) {
     const auto &rank = byteRanks();
-    const qsizetype end = std::min(line.size(), from + kChunk);
-    // Sixteen blanks, as the padding of a column is, in one comparison.
-    static constexpr uint64_t kBlanks = 0x2020202020202020;
-    static const uint64_t kBlankRanks = uint64_t(rank[' ']) * 0x0101010101010101;
-    if (end - from == kChunk) {
-        uint64_t first8, last8;
-        std::memcpy(&first8, line.data() + from, 8);
-        std::memcpy(&last8, line.data() + from + 8, 8);
-        if (first8 == kBlanks && last8 == kBlanks)
-            return {kBlankRanks, kBlankRanks};
-    }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(line.data()) + from;
     // The ranks in a row, the first character first, then read as two
     // big-endian numbers.
     uint8_t ranks[kChunk] = {};
-    const auto *bytes = reinterpret_cast<const unsigned char *>(line.data()) + from;
-    if (end - from == kChunk) {
-        for (qsizetype k = 0; k < kChunk; ++k)
+    if (line.size() - from >= kChunk) {
+        // Sixteen blanks, as the padding of a column is, in one comparison.
+        static constexpr uint64_t kBlanks = 0x2020202020202020;
+        static const uint64_t kBlankRanks = uint64_t(rank[' ']) * 0x0101010101010101;
+        uint64_t first8, last8;
+        std::memcpy(&first8, bytes, 8);
+        std::memcpy(&last8, bytes + 8, 8);
+        if (first8 == kBlanks && last8 == kBlanks)
+            return {kBlankRanks, kBlankRanks};
+        for (qsizetype k = 0; k < kChunk; ++k) // a count the compiler unrolls
             ranks[k] = rank[bytes[k]];
     } else {
-        for (qsizetype k = 0; k < end - from; ++k)
+        for (qsizetype k = 0; k < line.size() - from; ++k)
             ranks[k] = rank[bytes[k]];
     }
     Chunk chunk;
