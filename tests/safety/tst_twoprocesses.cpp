@@ -90,14 +90,17 @@ void TestTwoProcesses::secondProgramIsRefused() {
     QFETCH(QString, first);
     QFETCH(int, cardsAdded);
     const QString change = QString::fromLatin1(CARTAVERA_TEST_CHANGE);
-    QProcess *a = start(change, program(first), this);
+    // The first program is under way: idle, or halfway through its change,
+    // which it finishes once its standard input closes.
+    QStringList args = program(first);
+    args.insert(1, QStringLiteral("--sosta"));
+    QProcess *a = start(change, args, this);
     QVERIFY(a->waitForStarted());
-    // The first program holds the folder once its lock file is there.
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(m_folder + QStringLiteral("/.cartavera.lock")) && waited.elapsed() < 20000)
-        QTest::qWait(5);
-    QTest::qWait(50);
+    while (!a->canReadLine() && a->state() == QProcess::Running && waited.elapsed() < 60000)
+        a->waitForReadyRead(100);
+    QVERIFY2(a->canReadLine(), a->readAllStandardError().constData());
 
     for (const char *second : {"scheda-nuova", "importa", "attendi"}) {
         QProcess b;

@@ -2,12 +2,14 @@
 // the program's own windows, as a user would, in a process of its own, so the
 // crash-point tests can stop it at any file-system call.
 //
-//   cartavera-test-change [--come-programma] DIR CHANGE PICTURE
+//   cartavera-test-change [--come-programma] [--sosta] DIR CHANGE PICTURE
 //
 // CHANGE names the change (see kChanges below); PICTURE is a picture file
 // outside DIR that the file choosers answer with. With --come-programma it
 // first takes the folder as the program does at start, and ends with status
-// 3 when the program would not start there. Ends with status 1 when the
+// 3 when the program would not start there. With --sosta the long changes
+// (importa-grande, schede-200) stop halfway, say "a metà" and go on once
+// their standard input closes, so a test can act while they are under way. Ends with status 1 when the
 // program showed an error or a warning, 0 otherwise; the texts shown go to
 // the standard error.
 #include "app/FolderStart.h"
@@ -39,6 +41,20 @@
 namespace {
 
 using Steps = std::function<void(Forms &, FakeDesktop &, const QString &picture)>;
+
+bool g_pauseHalfway = false;
+
+// With --sosta, the first call says "a metà" and waits for the standard
+// input to close; later calls return at once.
+void halfway() {
+    if (!g_pauseHalfway)
+        return;
+    g_pauseHalfway = false;
+    std::puts("a metà");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+}
 
 void databaseCard(Forms &f, FakeDesktop &desktop, const QString &picture, const char *how) {
     TfrmDatabase *w = f.frmDatabase;
@@ -77,7 +93,11 @@ void importRows(Forms &f, int rows) {
     import::Plan plan(spreadsheet::databaseSheet, f.folder);
     plan.setFirstRow(import::firstRowOf(table));
     import::Counts counts;
-    import::append(table, plan, f.folder, counts, {});
+    import::append(table, plan, f.folder, counts, [rows](qint64 done, qint64 total) {
+        if (total > 0 && done * 2 >= total && rows > 1000)
+            halfway();
+        return true;
+    });
 }
 
 void clientCard(Forms &f, bool fresh) {
@@ -113,6 +133,8 @@ const std::map<QString, Steps> kChanges = {
              w->txtCampo[0]->setText(QStringLiteral("Scheda salvata %1").arg(i));
              w->txtCliente->setText(QStringLiteral("Anna Rossi"));
              w->cmdSalva->click();
+             if (i == 100)
+                 halfway();
          }
      }},
     // An open program that changes nothing: says "pronto" and waits for its
@@ -189,8 +211,11 @@ int main(int argc, char **argv) {
     const bool asProgram = !args.isEmpty() && args.first() == u"--come-programma";
     if (asProgram)
         args.removeFirst();
+    g_pauseHalfway = !args.isEmpty() && args.first() == u"--sosta";
+    if (g_pauseHalfway)
+        args.removeFirst();
     if (args.size() != 3 || !kChanges.count(args[1])) {
-        std::fputs("uso: cartavera-test-change [--come-programma] DIR CHANGE PICTURE\n", stderr);
+        std::fputs("uso: cartavera-test-change [--come-programma] [--sosta] DIR CHANGE PICTURE\n", stderr);
         return 2;
     }
     FakeDesktop desktop;
