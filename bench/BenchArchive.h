@@ -27,7 +27,8 @@ inline QTemporaryDir &benchFolder() {
     return dir;
 }
 
-// `prefix`_`count`.pro with `count` cards written by `write`, made once.
+// `prefix`_`count`.pro with `count` cards written by `write`, made once and
+// synced.
 inline QString archiveOf(const QString &prefix, qint64 count,
                          bool (*write)(const QString &, qint64)) {
     static std::map<std::pair<QString, qint64>, QString> made;
@@ -37,6 +38,12 @@ inline QString archiveOf(const QString &prefix, qint64 count,
     const QString path = benchFolder().filePath(QStringLiteral("%1_%2.pro").arg(prefix).arg(count));
     if (!write(path, count))
         qFatal("cannot write %s", qPrintable(path));
+    // On the disk before any timing starts: a new archive's write-back would
+    // otherwise run during the first measurements and slow whatever syncs.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qFatal("cannot sync %s", qPrintable(path));
+    ::close(fd);
     return made[{prefix, count}] = path;
 }
 
