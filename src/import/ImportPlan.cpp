@@ -35,9 +35,31 @@ bool isProvince(QStringView word, int room) {
     return true;
 }
 
-bool isYes(QStringView value) {
-    const QString v = key(value);
+bool isYesKey(QStringView v) {
     return v == u"sì" || v == u"si" || v == u"1" || v == u"true" || v == u"x";
+}
+
+// A flag's cell read as yes. The usual cells, a few ASCII letters, are
+// folded here without building their key; a cell with any other character
+// goes through key().
+bool isYes(QStringView value) {
+    char16_t folded[4];
+    qsizetype n = 0;
+    for (QChar c : value) {
+        if (c.isSpace() || c.unicode() <= 0x20)
+            continue;
+        char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        else if (u == u'Ì')
+            u = u'ì';
+        else if (u >= 0x80 && u != u'ì')
+            return isYesKey(key(value));
+        if (n == 4) // longer than any yes, and folding never shortens
+            return false;
+        folded[n++] = u;
+    }
+    return isYesKey(QStringView(folded, n));
 }
 
 // A row's cells for Plan::fill, as text.

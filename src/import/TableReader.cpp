@@ -333,9 +333,11 @@ class HtmlReader final : public TableReader {
                     return name;
                 }
                 if (b == '"' || b == '\'') {
-                    i = rest.indexOf(b, i + 1);
-                    if (i < 0)
+                    const void *close =
+                        std::memchr(rest.data() + i + 1, b, size_t(rest.size() - i - 1));
+                    if (!close)
                         break;
+                    i = static_cast<const char *>(close) - rest.data();
                 }
                 ++i;
             }

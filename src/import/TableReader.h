@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,7 +99,8 @@ class TableReader {
     // encoding, and no character reference in the cell.
     bool isPlain1252(QByteArrayView cell) const {
         return m_encoding == TableEncoding::Windows1252 &&
-               (m_kind != TableKind::Html || !cell.contains('&'));
+               (m_kind != TableKind::Html ||
+                cell.isEmpty() || std::memchr(cell.data(), '&', size_t(cell.size())) == nullptr);
     }
     // Values of the row last read that no column holds (a vCard's second
     // e-mail, for one).

@@ -298,10 +298,10 @@ void TestImport::mapping_data() {
     QTest::newRow("flags: every spelling of yes, anything else no")
         << false
         << QByteArray("Segnalato;Campo 1\nS\xC3\xAC;a\nsi;b\nSI;c\ns\xC3\xAC;d\n1;e\nTRUE;f\n"
-                      "x;g\nno;h\n;i\nyes;j\n")
+                      "x;g\nno;h\n;i\nyes;j\n T r U e ;k\n\xC5\xBFi;l\ntruex;m\nX\xC2\xA0;n\n")
         << true
         << Rows{{u"Sì"_qs}, {u"Sì"_qs}, {u"Sì"_qs}, {u"Sì"_qs}, {u"Sì"_qs}, {u"Sì"_qs},
-                {u"Sì"_qs}, {"No"}, {"No"}, {"No"}}
+                {u"Sì"_qs}, {"No"}, {"No"}, {"No"}, {u"Sì"_qs}, {u"Sì"_qs}, {"No"}, {u"Sì"_qs}}
         << QList<int>{D::Segnala} << 0LL << 0LL;
     QTest::newRow("over-long and foreign text: cut and '?', counted per value; blank row skipped")
         << false
