@@ -15,12 +15,17 @@
 namespace import {
 namespace {
 
+// A blank or control character, which a key leaves out.
+bool notInKey(QChar c) {
+    return c.isSpace() || c.unicode() <= 0x20;
+}
+
 // A title for matching: letter case and blanks do not count.
 QString key(QStringView title) {
     QString out;
     out.reserve(title.size());
     for (QChar c : title)
-        if (!c.isSpace() && c.unicode() > 0x20)
+        if (!notInKey(c))
             out.append(c);
     return out.toCaseFolded();
 }
@@ -46,7 +51,7 @@ bool isYes(QStringView value) {
     char16_t folded[4];
     qsizetype n = 0;
     for (QChar c : value) {
-        if (c.isSpace() || c.unicode() <= 0x20)
+        if (notInKey(c))
             continue;
         char16_t u = c.unicode();
         if (u >= u'A' && u <= u'Z')
